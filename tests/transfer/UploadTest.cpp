@@ -297,7 +297,7 @@ TEST_F(UploadTest, BadAddressesAndServersThatDoNotAnswerFailWithAMessage) {
         const char* expected;
     };
     const std::vector<Case> cases{
-        {"ftp://127.0.0.1:" + std::to_string(UploadServer::closedPort()) + "/", "Can't connect to"},
+        {"ftp://me:secret@127.0.0.1:" + std::to_string(UploadServer::closedPort()) + "/", "Can't connect to"},
         {"gopher://127.0.0.1/", "Not an upload address"},
         {"ftp://", "Not an upload address"},
         {"127.0.0.1/uploads", "Not an upload address"},
@@ -311,7 +311,7 @@ TEST_F(UploadTest, BadAddressesAndServersThatDoNotAnswerFailWithAMessage) {
         EXPECT_FALSE(upload(request)) << c.address;
         ASSERT_EQ(listener.failures.size(), 1u) << c.address;
         EXPECT_NE(listener.failures.front().find(c.expected), std::string::npos) << listener.failures.front();
-        EXPECT_EQ(listener.failures.front().find("secret"), std::string::npos);
+        EXPECT_EQ(listener.failures.front().find("secret"), std::string::npos); // no password in a message
     }
     ::close(silent);
 }
